@@ -1,0 +1,301 @@
+// SPDX-License-Identifier: MIT
+#include "foundation/text/UriReference.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <string_view>
+
+using namespace ZQFoundation;
+using detail::readUriReference;
+using detail::UriPart;
+using detail::UriReference;
+using namespace std::string_literals;
+using namespace std::string_view_literals;
+
+namespace {
+
+/// The pieces as "scheme|user|host|port|path|query|fragment", an absent one as "-".
+std::string shown(std::string_view text, const UriReference& reference) {
+    const UriPart* const parts[] = {
+        &reference.scheme, &reference.userInformation, &reference.host,    &reference.port,
+        &reference.path,   &reference.query,           &reference.fragment};
+    std::string result;
+    for (const UriPart* part : parts) {
+        result += result.empty() ? "" : "|";
+        result += part->isPresent ? std::string(text.substr(part->start, part->end - part->start)) : "-";
+    }
+    return result;
+}
+
+std::u16string widened(std::string_view text) {
+    std::u16string units;
+    for (const char character : text) {
+        units.push_back(static_cast<unsigned char>(character));
+    }
+    return units;
+}
+
+bool isReference(std::string_view text) {
+    UriReference reference;
+    return readUriReference(text, reference);
+}
+
+TEST(UriReference, tellsThePieces) {
+    const struct {
+        const char* text;
+        const char* pieces;
+    } rows[] = {
+        {"", "-|-|-|-||-|-"},
+        {"http://a@h:80/x/y?k=v#top", "http|a|h|80|/x/y|k=v|top"},
+        {"http://user:pass@host/", "http|user:pass|host|-|/|-|-"},
+        {"http://h", "http|-|h|-||-|-"},
+        {"http://h:", "http|-|h|||-|-"},
+        {"http://:80/", "http|-||80|/|-|-"},
+        {"http://@h/", "http||h|-|/|-|-"},
+        {"http://h?q", "http|-|h|-||q|-"},
+        {"http://h#f", "http|-|h|-||-|f"},
+        {"HTTP://H/A", "HTTP|-|H|-|/A|-|-"},
+        {"http://my_host/", "http|-|my_host|-|/|-|-"},
+        {"http://h%41/", "http|-|h%41|-|/|-|-"},
+        {"http://a;b:c=@h/", "http|a;b:c=|h|-|/|-|-"},
+        {"file:///tmp/a%20b", "file|-||-|/tmp/a%20b|-|-"},
+        {"mailto:a@h", "mailto|-|-|-|a@h|-|-"},
+        {"urn:a:b:c", "urn|-|-|-|a:b:c|-|-"},
+        {"a+b-c.1:x", "a+b-c.1|-|-|-|x|-|-"},
+        {"x:", "x|-|-|-||-|-"},
+        {"x:/", "x|-|-|-|/|-|-"},
+        {"x://", "x|-||-||-|-"},
+        {"x:////", "x|-||-|//|-|-"},
+        {"//h/x", "-|-|h|-|/x|-|-"},
+        {"/", "-|-|-|-|/|-|-"},
+        {"/a:b", "-|-|-|-|/a:b|-|-"},
+        {"../x?", "-|-|-|-|../x||-"},
+        {"./a:b", "-|-|-|-|./a:b|-|-"},
+        {"?", "-|-|-|-|||-"},
+        {"#", "-|-|-|-||-|"},
+        {"?a:b/c?d#e?f/g:h@i", "-|-|-|-||a:b/c?d|e?f/g:h@i"},
+        {"1", "-|-|-|-|1|-|-"},
+        {"a@b", "-|-|-|-|a@b|-|-"},
+        {"a!$&'()*+,;=~_-.", "-|-|-|-|a!$&'()*+,;=~_-.|-|-"},
+        {"http://[::1]:8080/x", "http|-|[::1]|8080|/x|-|-"},
+        {"http://u@[2001:db8::7]/", "http|u|[2001:db8::7]|-|/|-|-"},
+        {"http://[v1f.a:b;c]/", "http|-|[v1f.a:b;c]|-|/|-|-"},
+        {"http://[V1.x]", "http|-|[V1.x]|-||-|-"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.text);
+        UriReference reference;
+        EXPECT_TRUE(readUriReference(row.text, reference));
+        EXPECT_EQ(shown(row.text, reference), row.pieces);
+        EXPECT_TRUE(readUriReference(widened(row.text), reference)) << "as units";
+        EXPECT_EQ(shown(row.text, reference), row.pieces) << "as units";
+    }
+}
+
+TEST(UriReference, refusesWhatTheGrammarDoesNotAllow) {
+    const char* const rows[] = {
+        " ",
+        "a b",
+        "http://h/a b",
+        "\t",
+        "a\nb",
+        "a\x7f",
+        "caf\xc3\xa9",
+        "http://\xc3\xa9/",
+        "\"",
+        "<a>",
+        "a\\b",
+        "a^b",
+        "a{b}",
+        "a|b",
+        "a`b",
+        "a#b#c",
+        "#a#",
+        "100%",
+        "%",
+        "%4",
+        "%4g",
+        "a?%zz",
+        "a#%",
+        "x[1]",
+        "/[",
+        "?[",
+        "#]",
+        "[::1]",
+        "1http:x",
+        ":",
+        ":x",
+        "+a:b",
+        "a_b:c",
+        "a%41:b",
+        "a@b:c",
+        "http://h:x/",
+        "http://h:8a",
+        "http://h:80:90/",
+        "http://a@b@h/",
+        "http://h|/",
+        "http://%/",
+        "http://%4/",
+        "http://a%@h/",
+        "//h:p",
+        "http://h:-1/",
+    };
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(isReference(row));
+        UriReference reference;
+        EXPECT_FALSE(readUriReference(widened(row), reference)) << "as units";
+    }
+}
+
+TEST(UriReference, judgesEveryByteInEveryPlace) {
+    const auto named = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789-._~!$&'()*+,;="s;
+    const struct {
+        const char* front;
+        const char* back;
+        std::string allowed; // besides the named ones
+    } places[] = {
+        {"s://a", "b@h", ":/?#"}, // user information; / ? # end the authority before the "@"
+        {"s://a", "b", "@/?#"},   // a host; "b" is no port, so no ":"
+        {"s://h:1", "", "@/?#"},  // a port; the digits may turn out to be user information
+        {"s:", "p", ":@/?#"},     // a path
+        {"s:?", "q", ":@/?#"},    // a query
+        {"s:#", "f", ":@/?"},     // a fragment
+        {"a", "p", "/:@?#"},      // a first piece, or a scheme
+    };
+    for (const auto& place : places) {
+        for (int code = 0; code < 256; ++code) {
+            const auto character = static_cast<char>(code);
+            const std::string text = place.front + std::string(1, character) + place.back;
+            bool expected = (named + place.allowed).find(character) != std::string::npos;
+            if (place.front == "s://h:1"sv && named.find(character) != std::string::npos) {
+                expected = character >= '0' && character <= '9';
+            }
+            EXPECT_EQ(isReference(text), expected) << text << " (" << code << ")";
+        }
+    }
+}
+
+TEST(UriReference, readsAddressesInBrackets) {
+    const char* const rows[] = {
+        "::",
+        "::1",
+        "1::",
+        "1::8",
+        "1:2:3:4:5:6:7:8",
+        "1:2:3:4:5:6:7::",
+        "::2:3:4:5:6:7:8",
+        "1:2:3:4:5:6:1.2.3.4",
+        "::1.2.3.4",
+        "::1:2:3:4:5:1.2.3.4",
+        "1:2:3:4:5::255.255.255.255",
+        "abcd:EF01::0.0.0.0",
+        "::12",
+        "v1.:",
+        "vaF.-._~!$&'()*+,;=:",
+    };
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        EXPECT_TRUE(isReference("http://["s + row + "]/"));
+        EXPECT_FALSE(isReference("http://["s + row)) << "not closed";
+        EXPECT_FALSE(isReference("http://["s + row + "]x")) << "followed by more";
+        EXPECT_FALSE(isReference(row + "]"s)) << "not opened";
+    }
+}
+
+TEST(UriReference, refusesOtherTextsInBrackets) {
+    const char* const rows[] = {
+        "",
+        ":",
+        ":::",
+        "1",
+        "1:",
+        "1:2:3:4:5:6:7",
+        "1:2:3:4:5:6:7:",
+        "1:2:3:4:5:6:7:8:9",
+        "1:2:3:4:5:6:7:8::",
+        "1:2:3:4::5:6:7:8",
+        "::1::",
+        ":1:2:3:4:5:6:7:8",
+        "12345::",
+        "g::",
+        "1.2.3.4",
+        "1:2:3:4:5:6:7:1.2.3.4",
+        "1:2:3:4:5:6::1.2.3.4",
+        "::1.2.3",
+        "::1.2.3.4.5",
+        "::1.2.3.4:5",
+        "::256.2.3.4",
+        "::1.2.3.256",
+        "::1.2.3.1234",
+        "::01.2.3.4",
+        "::1.2.3.00",
+        "::1.2..4",
+        "fe80::1%25eth0",
+        "v.x",
+        "v1.",
+        "v1x",
+        "vg.x",
+        "v1.%41",
+        "v1.a@b",
+    };
+    for (const char* row : rows) {
+        SCOPED_TRACE(row);
+        EXPECT_FALSE(isReference("http://["s + row + "]/"));
+    }
+}
+
+TEST(UriReference, isNoneForANilTextAndForAnEmbeddedNul) {
+    UriReference reference;
+    EXPECT_FALSE(readUriReference(nullptr, reference));
+    EXPECT_FALSE(isReference("a\0b"sv));
+    EXPECT_FALSE(readUriReference(u"a\xd800", reference));
+    EXPECT_FALSE(readUriReference(u"a\x0141", reference)) << "the low byte alone would be a letter";
+}
+
+/// The text that the pieces spell, by the grammar's first line.
+std::string joined(const std::string& text, const UriReference& reference) {
+    const auto piece = [&](const UriPart& part) {
+        return text.substr(part.start, part.end - part.start);
+    };
+    std::string result = reference.scheme.isPresent ? piece(reference.scheme) + ":" : "";
+    result += reference.host.isPresent ? "//" : "";
+    result += reference.userInformation.isPresent ? piece(reference.userInformation) + "@" : "";
+    result += piece(reference.host);
+    result += reference.port.isPresent ? ":" + piece(reference.port) : "";
+    result += piece(reference.path);
+    result += reference.query.isPresent ? "?" + piece(reference.query) : "";
+    return result + (reference.fragment.isPresent ? "#" + piece(reference.fragment) : "");
+}
+
+TEST(UriReference, losesNothingOfRandomReferences) {
+    std::mt19937 random(20240305);
+    const auto alphabet = "aaZ1:://@?#[].%4-"s;
+    int accepted = 0;
+    for (int round = 0; round < 200000; ++round) {
+        std::string text(random() % 12, ' ');
+        for (char& character : text) {
+            character = alphabet[random() % alphabet.size()];
+        }
+        UriReference reference;
+        if (readUriReference(text, reference)) {
+            ++accepted;
+            ASSERT_EQ(joined(text, reference), text);
+        }
+    }
+    EXPECT_GT(accepted, 1000);
+    EXPECT_LT(accepted, 199000);
+}
+
+TEST(UriReference, readsALongTextInOneGo) {
+    const std::string many(4000000, ':');
+    EXPECT_TRUE(isReference("s:" + many));
+    EXPECT_TRUE(isReference("//" + many + "@h"));
+    EXPECT_FALSE(isReference("//" + many));
+    EXPECT_FALSE(isReference("//[" + many + "]"));
+    EXPECT_FALSE(isReference(many));
+}
+
+} // namespace
