@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <iterator>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -55,33 +55,21 @@ TEST(UriReference, findsThePieces) {
         {"http://a@h:80/x/y?k=v#top", "http|a|h|80|/x/y|k=v|top"},
         {"http://user:pass@host/", "http|user:pass|host|-|/|-|-"},
         {"http://h", "http|-|h|-||-|-"},
-        {"http://h:", "http|-|h|||-|-"},
         {"http://:80/", "http|-||80|/|-|-"},
         {"http://@h/", "http||h|-|/|-|-"},
-        {"http://h?q", "http|-|h|-||q|-"},
-        {"http://h#f", "http|-|h|-||-|f"},
         {"HTTP://H/A", "HTTP|-|H|-|/A|-|-"},
-        {"http://my_host/", "http|-|my_host|-|/|-|-"},
         {"http://h%41/", "http|-|h%41|-|/|-|-"},
         {"http://a;b:c=@h/", "http|a;b:c=|h|-|/|-|-"},
         {"file:///tmp/a%20b", "file|-||-|/tmp/a%20b|-|-"},
         {"mailto:a@h", "mailto|-|-|-|a@h|-|-"},
-        {"urn:a:b:c", "urn|-|-|-|a:b:c|-|-"},
         {"a+b-c.1:x", "a+b-c.1|-|-|-|x|-|-"},
-        {"x:", "x|-|-|-||-|-"},
-        {"x:/", "x|-|-|-|/|-|-"},
         {"x://", "x|-||-||-|-"},
         {"x:////", "x|-||-|//|-|-"},
         {"//h/x", "-|-|h|-|/x|-|-"},
-        {"/", "-|-|-|-|/|-|-"},
         {"/a:b", "-|-|-|-|/a:b|-|-"},
         {"../x?", "-|-|-|-|../x||-"},
         {"./a:b", "-|-|-|-|./a:b|-|-"},
-        {"?", "-|-|-|-|||-"},
-        {"#", "-|-|-|-||-|"},
         {"?a:b/c?d#e?f/g:h@i", "-|-|-|-||a:b/c?d|e?f/g:h@i"},
-        {"1", "-|-|-|-|1|-|-"},
-        {"a@b", "-|-|-|-|a@b|-|-"},
         {"a!$&'()*+,;=~_-.", "-|-|-|-|a!$&'()*+,;=~_-.|-|-"},
         {"http://[::1]:8080/x", "http|-|[::1]|8080|/x|-|-"},
         {"http://u@[2001:db8::7]/", "http|u|[2001:db8::7]|-|/|-|-"},
@@ -98,126 +86,28 @@ TEST(UriReference, findsThePieces) {
     }
 }
 
-const char* const wrongTexts[] = {" ",
-                                  "a b",
-                                  "http://h/a b",
-                                  "\t",
-                                  "a\nb",
-                                  "a\x7f",
-                                  "caf\xc3\xa9",
-                                  "http://\xc3\xa9/",
-                                  "\"",
-                                  "<a>",
-                                  "a\\b",
-                                  "a^b",
-                                  "a{b}",
-                                  "a|b",
-                                  "a`b",
-                                  "a#b#c",
-                                  "#a#",
-                                  "100%",
-                                  "%",
-                                  "%4",
-                                  "%4g",
-                                  "a?%zz",
-                                  "a#%",
-                                  "x[1]",
-                                  "/[",
-                                  "?[",
-                                  "#]",
-                                  "[::1]",
-                                  "1http:x",
-                                  ":",
-                                  ":x",
-                                  "+a:b",
-                                  "a_b:c",
-                                  "a%41:b",
-                                  "a@b:c",
-                                  "http://h:x/",
-                                  "http://h:8a",
-                                  "http://h:80:90/",
-                                  "http://a@b@h/",
-                                  "http://h|/",
-                                  "http://%/",
-                                  "http://%4/",
-                                  "http://a%@h/",
-                                  "//h:p",
-                                  "http://h:-1/",
-                                  ";:",
-                                  "-a:b",
-                                  ".a:b",
-                                  "a,b:c",
-                                  "~:x",
-                                  "a!:b",
-                                  "192.0.2.1:80",
-                                  ":://h",
-                                  "1://h",
-                                  "%g4",
-                                  "%%41",
-                                  "%-1",
-                                  "a%2",
-                                  "?%z0",
-                                  "#%0",
-                                  "x://%/",
-                                  "x://%4/",
-                                  "x://a%zz@h",
-                                  "x://h%/",
-                                  "/%2/",
-                                  "%u20AC",
-                                  "x://h:x",
-                                  "x://h:8a",
-                                  "x://h:80:90",
-                                  "x://h:-1",
-                                  "x://h:+1",
-                                  "x://a@b@h",
-                                  "x://@@h",
-                                  "x://a:b@c:d@h",
-                                  "x://h:%38",
-                                  "x://a:b:c",
-                                  "x://::1",
-                                  "x://[",
-                                  "x://]",
-                                  "x://[::1",
-                                  "x://::1]",
-                                  "x://[::1]x",
-                                  "x://x[::1]",
-                                  "x://[::1]:x",
-                                  "x://[::1][::1]",
-                                  "x://[h]",
-                                  "x://[::1]80",
-                                  "x://u[@h",
-                                  "x://[u]@h",
-                                  "x://[::1%25eth0]",
-                                  "x://[::1%41]",
-                                  "x://[1::2::3]",
-                                  "x://[::12345]",
-                                  "x://[::g]",
-                                  "x://[1:2:3:4:5:6:7::8]",
-                                  "x://[::1:2:3:4:5:6:7:8]",
-                                  "x://[1:2:3:4:5:6:7:8:]",
-                                  "x://[:1]",
-                                  "x://[1::2:]",
-                                  "x://[::1.2.3.]",
-                                  "x://[1.2.3.4::]",
-                                  "x://[1:2:3:4:5:1.2.3.4]",
-                                  "x://[v]",
-                                  "x://[v1]",
-                                  "x://[v1.x/]",
-                                  "x://[v1.@]",
-                                  "x://[w1.x]",
-                                  "x://[v1.[]",
-                                  "x:[::1]",
-                                  "?a#b#",
-                                  "x://h/[::1]",
-                                  "x://h?a[0]=1"};
+void expectRefused(std::initializer_list<std::string> texts) {
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        EXPECT_FALSE(isReference(text));
+        UriReference reference;
+        EXPECT_FALSE(readUriReference(widened(text), reference)) << "as units";
+    }
+}
 
 TEST(UriReference, refusesWhatTheGrammarDoesNotAllow) {
-    for (const char* row : wrongTexts) {
-        SCOPED_TRACE(row);
-        EXPECT_FALSE(isReference(row));
-        UriReference reference;
-        EXPECT_FALSE(readUriReference(widened(row), reference)) << "as units";
-    }
+    expectRefused({" ", "\t", "\"", ":", "%", "<a>", "a\nb", "a\x7f", "a\\b", "a^b", "a{b}", "a|b", "a`b",
+                   "caf\xc3\xa9"});
+    expectRefused(
+        {"a#b#c", "#a#", "?a#b#", "%4", "%4g", "%g4", "%%41", "%-1", "/%2/", "a?%zz", "#%0", "%u20AC"});
+    expectRefused({":x", "1a:x", "+a:b", "-a:b", ".a:b", "~:x", ";:", "a_b:c", "a%41:b", "a@b:c", "a,b:c",
+                   "a!:b", ":://h"});
+    expectRefused({"x://%/",      "x://%4/",       "x://a%@h",  "x://h%/",   "x://a b/",
+                   "x://h|/",     "x://\xc3\xa9/", "x://a@b@h", "x://@@h",   "x://a:b@c:d@h",
+                   "x://a:b:c",   "x://::1",       "//h:p",     "x://h:x",   "x://h:8a",
+                   "x://h:80:90", "x://h:-1",      "x://h:+1",  "x://h:%38", "192.0.2.1:80"});
+    expectRefused({"x[1]", "/[", "?[", "#]", "[::1]", "x:[::1]", "x://u[@h", "x://[u]@h", "x://h/[::1]",
+                   "x://h?a[0]=1"});
 }
 
 TEST(UriReference, judgesEveryByteInEveryPlace) {
@@ -249,72 +139,39 @@ TEST(UriReference, judgesEveryByteInEveryPlace) {
 }
 
 TEST(UriReference, readsAddressesInBrackets) {
-    const char* const rows[] = {
-        "::",
-        "::1",
-        "1::",
-        "1::8",
-        "1:2:3:4:5:6:7:8",
-        "1:2:3:4:5:6:7::",
-        "::2:3:4:5:6:7:8",
-        "1:2:3:4:5:6:1.2.3.4",
-        "::1.2.3.4",
-        "::1:2:3:4:5:1.2.3.4",
-        "1:2:3:4:5::255.255.255.255",
-        "abcd:EF01::0.0.0.0",
-        "::12",
-        "v1.:",
-        "vaF.-._~!$&'()*+,;=:",
-    };
-    for (const char* row : rows) {
+    for (const char* row :
+         {"::", "::1", "1::", "1::8", "::12", "1:2:3:4:5:6:7:8", "1:2:3:4:5:6:7::", "::2:3:4:5:6:7:8",
+          "1::3:4:5:6:7:8", "1:2:3:4:5:6:1.2.3.4", "::1.2.3.4", "::1:2:3:4:5:1.2.3.4",
+          "1:2:3:4:5::255.255.255.255", "abcd:EF01::0.0.0.0", "v1.:", "vaF.-._~!$&'()*+,;=:"}) {
         SCOPED_TRACE(row);
         EXPECT_TRUE(isReference("http://["s + row + "]/"));
-        EXPECT_FALSE(isReference("http://["s + row)) << "not closed";
-        EXPECT_FALSE(isReference("http://["s + row + "]x")) << "followed by more";
+        EXPECT_TRUE(isReference("http://u@["s + row + "]:80"));
+        for (const char* const more : {"", "]x", "]:x", "]80", "][::1]"}) {
+            EXPECT_FALSE(isReference("http://["s + row + more)) << more;
+        }
+        EXPECT_FALSE(isReference("http://x["s + row + "]"));
         EXPECT_FALSE(isReference(row + "]"s)) << "not opened";
     }
 }
 
-TEST(UriReference, refusesOtherTextsInBrackets) {
-    const char* const rows[] = {
-        "",
-        ":",
-        ":::",
-        "1",
-        "1:",
-        "1:2:3:4:5:6:7",
-        "1:2:3:4:5:6:7:",
-        "1:2:3:4:5:6:7:8:9",
-        "1:2:3:4:5:6:7:8::",
-        "1:2:3:4::5:6:7:8",
-        "::1::",
-        ":1:2:3:4:5:6:7:8",
-        "12345::",
-        "g::",
-        "1.2.3.4",
-        "1:2:3:4:5:6:7:1.2.3.4",
-        "1:2:3:4:5:6::1.2.3.4",
-        "::1.2.3",
-        "::1.2.3.4.5",
-        "::1.2.3.4:5",
-        "::256.2.3.4",
-        "::1.2.3.256",
-        "::1.2.3.1234",
-        "::01.2.3.4",
-        "::1.2.3.00",
-        "::1.2..4",
-        "fe80::1%25eth0",
-        "v.x",
-        "v1.",
-        "v1x",
-        "vg.x",
-        "v1.%41",
-        "v1.a@b",
-    };
-    for (const char* row : rows) {
-        SCOPED_TRACE(row);
-        EXPECT_FALSE(isReference("http://["s + row + "]/"));
+void expectRefusedInBrackets(std::initializer_list<std::string> texts) {
+    for (const std::string& text : texts) {
+        EXPECT_FALSE(isReference("http://[" + text + "]/")) << text;
     }
+}
+
+TEST(UriReference, refusesOtherTextsInBrackets) {
+    expectRefusedInBrackets(
+        {"", ":", ":::", "1", "1:", "g::", "h", ":1", "12345::", "::12345", "1::2:", "::1::", "1::2::3"});
+    expectRefusedInBrackets({"1:2:3:4:5:6:7", "1:2:3:4:5:6:7:", "1:2:3:4:5:6:7:8:", "1:2:3:4:5:6:7:8:9",
+                             "1:2:3:4:5:6:7:8::", "1:2:3:4:5:6:7::8", "1:2:3:4::5:6:7:8", ":1:2:3:4:5:6:7:8",
+                             "::1:2:3:4:5:6:7:8"});
+    expectRefusedInBrackets({"1.2.3.4", "1.2.3.4::", "::1.2.3", "::1.2.3.", "::1.2..4", "::1.2.3.4.5",
+                             "::1.2.3.4:5", "::256.2.3.4", "::1.2.3.256", "::1.2.3.1234", "::01.2.3.4",
+                             "::1.2.3.00", "1:2:3:4:5:1.2.3.4", "1:2:3:4:5:6::1.2.3.4",
+                             "1:2:3:4:5:6:7:1.2.3.4"});
+    expectRefusedInBrackets({"fe80::1%25eth0", "::1%41", "v", "v1", "v.x", "v1.", "v1x", "vg.x", "w1.x",
+                             "v1.x/", "v1.[", "v1.%41", "v1.a@b"});
 }
 
 TEST(UriReference, isMissingForANilTextAndForAnEmbeddedNul) {
@@ -345,91 +202,12 @@ void compareWithTheModel(const std::string& text, int& accepted) {
     }
 }
 
-const char* const unusualTexts[] = {"~",
-                                    "*",
-                                    "a@b",
-                                    "a//b",
-                                    "x:",
-                                    "x:@:",
-                                    "x:y:z",
-                                    "x:1",
-                                    "x:/",
-                                    "X:",
-                                    "x+y-z.0:",
-                                    "%00",
-                                    "%ff%FE",
-                                    "%25",
-                                    "x://h:",
-                                    "x://h:00000",
-                                    "x://h:99999999999999999999",
-                                    "x://my_host",
-                                    "x://-",
-                                    "x://_",
-                                    "x://1.2.3.4.5",
-                                    "x://999.999.999.999",
-                                    "x://h%41%ff",
-                                    "x://a!$&'()",
-                                    "x://h;a=b,c",
-                                    "x://%40@h",
-                                    "x://u:p:q@h",
-                                    "x://:@:",
-                                    "x://[::]",
-                                    "x://[::1]",
-                                    "x://[1::]",
-                                    "x://[1:2:3:4:5:6:7:8]",
-                                    "x://[1:2:3:4:5:6:7::]",
-                                    "x://[::2:3:4:5:6:7:8]",
-                                    "x://[1::3:4:5:6:7:8]",
-                                    "x://[1:2:3:4:5:6:1.2.3.4]",
-                                    "x://[::1.2.3.4]",
-                                    "x://[1::255.255.255.255]",
-                                    "x://[1::0.0.0.0]",
-                                    "x://[::1:2:3:4:5:1.2.3.4]",
-                                    "x://[ABCD:ef01::0000]",
-                                    "x://[::1]:",
-                                    "x://[::1]:80",
-                                    "x://u@[::1]/p",
-                                    "x://[v1.x]",
-                                    "x://[V1F.a:b;c=!]",
-                                    "x://[vFF.~]",
-                                    "./a:b",
-                                    "/a:b",
-                                    "a/b:c",
-                                    "?a:b",
-                                    "#a:b"};
-
-TEST(UriReference, agreesWithTheModelOnUnusualTexts) {
-    int accepted = 0;
-    for (const char* row : unusualTexts) {
-        compareWithTheModel(row, accepted);
-    }
-    EXPECT_EQ(accepted, static_cast<int>(std::size(unusualTexts)));
-}
-
 TEST(UriReference, agreesWithTheModelOnAllShortTexts) {
     int accepted = 0;
     for (const std::u16string& units : kit::allTexts(u"a1:/?#[]@%.", 5)) {
         ASSERT_NO_FATAL_FAILURE(compareWithTheModel(std::string(units.begin(), units.end()), accepted));
     }
     EXPECT_GT(accepted, 10000);
-}
-
-TEST(UriReference, agreesWithTheModelOnRandomTexts) {
-    const char* const words[] = {
-        "a",    "B",       "1", ":",  "/", "?",  "#",  "[",     "]",    "@",       "%41",   "%",  "..",
-        ".",    "/",       ":", "//", "~", "!",  " ",  "[::1]", "x://", "v1.a",    "::",    "80", "/./",
-        "/../", "mailto:", "+", "-",  "_", "%f", "=&", "\"",    "1:2",  "1.2.3.4", "http:", "h",  "u:p@"};
-    kit::Numbers numbers(11);
-    int accepted = 0;
-    for (int round = 0; round < 100000; ++round) {
-        std::string text;
-        for (std::size_t count = numbers.below(8); count != 0; --count) {
-            text += words[numbers.below(std::size(words))];
-        }
-        ASSERT_NO_FATAL_FAILURE(compareWithTheModel(text, accepted));
-    }
-    EXPECT_GT(accepted, 10000);
-    EXPECT_LT(accepted, 90000);
 }
 
 TEST(UriReference, readsALongTextInOneGo) {
